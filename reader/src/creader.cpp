@@ -67,6 +67,7 @@ const char* CReader::GetLastErrorMsg() const { return ErrorMessage(lastError_); 
 void CReader::Close() {
     password_.clear();
     displayList_.reset();
+    pageDrawn_ = false;
     pageText_.reset();
     pageFonts_.reset();  // before the document they were read from
     document_.reset();
@@ -191,6 +192,7 @@ void CReader::sizePage(const surface::Device& device) {
 void CReader::SetBig5(int on) {
     if ((on != 0) != (big5_ != 0)) {
         displayList_.reset();
+        pageDrawn_ = false;
         pageFonts_.reset();  // GB2312 text reads through other CMaps and faces
         reDraw_ = 1;
     }

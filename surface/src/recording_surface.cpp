@@ -226,6 +226,11 @@ void RecordingSurface::doFillPath(const canvas::Path& path, canvas::FillRule rul
            str(path));
 }
 
+void RecordingSurface::doFillGlyph(const canvas::GlyphId& /*id*/, const canvas::Path& outline,
+                                   const canvas::Paint& paint) {
+    record("fillGlyph " + str(currentTransform()) + " " + str(paint) + str(outline));
+}
+
 namespace {
 
 std::string str(const canvas::StrokeStyle& style) {

@@ -127,6 +127,13 @@ void Surface::fillPath(const canvas::Path& path, canvas::FillRule rule,
     }
 }
 
+void Surface::fillGlyph(const canvas::GlyphId& id, const canvas::Path& outline,
+                        const canvas::Paint& paint) {
+    if (canDraw() && !outline.empty() && outline.finite()) {
+        doFillGlyph(id, outline, sanitized(paint));
+    }
+}
+
 void Surface::strokePath(const canvas::Path& path, const canvas::StrokeStyle& style,
                          const canvas::Paint& paint) {
     const std::optional<canvas::StrokeStyle> usable = sanitized(style);

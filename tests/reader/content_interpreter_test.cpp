@@ -39,8 +39,8 @@ class ContentInterpreterTest : public testing::Test {
         EXPECT_EQ(reader_.Draw(nullptr, &surface_, 0, none, nullptr, 1), 1);
         Lines out;
         for (const std::string& line : surface_.lines()) {
-            if (line.starts_with("fillPath") || line.starts_with("strokePath") ||
-                line.starts_with("drawImage")) {
+            if (line.starts_with("fillPath") || line.starts_with("fillGlyph") ||
+                line.starts_with("strokePath") || line.starts_with("drawImage")) {
                 out.push_back(line);
             }
         }

@@ -137,7 +137,7 @@ TEST(PageRenderTest, ThePagesTextAndItsAnnotationsTextAreDrawn) {
                OptionalContent(), false);
     const Lines lines = surface.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.starts_with("fillPath"); }),
+                            [](const std::string& l) { return l.starts_with("fillGlyph"); }),
               8)
         << "four letters of the page, four of the note";
 }
@@ -203,6 +203,36 @@ Lines filtered(const OpenPage& open, DrawingFilter filter) {
     renderPage(*open.document, open.page, only, pageTransform(open.page, 72, 72), OptionalContent(),
                false);
     return surface.lines();
+}
+
+// Text is not graphics: with the graphics switched off the page's filled and stroked letters
+// are still shown, and a display list replays them as letters.
+TEST(PageRenderTest, TextIsShownWithTheGraphicsSwitchedOff) {
+    fixtures::PdfLayout layout = fixtures::pagesPdf(
+        {"0 0 1 rg 10 10 50 50 re f 0 g BT /F1 12 Tf 20 300 Td (Ab) Tj 1 Tr 0 -20 Td (C) Tj ET"},
+        "0 0 400 400");
+    layout.objects[2].body =
+        "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 10 0 R >> >> "
+        ">>";
+    layout.objects.push_back({10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    const OpenPage page = open(layout);
+    const auto count = [](const Lines& lines, const std::string& start) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.starts_with(start); });
+    };
+    const Lines text = filtered(page, {false, true});
+    EXPECT_EQ(count(text, "fillGlyph"), 2);
+    EXPECT_EQ(count(text, "strokePath"), 1) << "the stroked C";
+    EXPECT_EQ(count(text, "fillPath"), 0) << "the blue square is graphics";
+
+    DisplayList list;
+    renderPage(*page.document, page.page, list, pageTransform(page.page, 72, 72),
+               OptionalContent(), false);
+    surface::RecordingSurface surface({72, 72}, {400, 400});
+    SurfaceDevice device(surface);
+    FilteredDevice only(device, {false, true});
+    list.replay(only, Matrix{});
+    EXPECT_EQ(surface.lines(), text);
 }
 
 TEST(PageRenderTest, TheDisplayListReplaysTransparencyAtAnyScale) {

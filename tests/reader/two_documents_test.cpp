@@ -44,7 +44,7 @@ Lines painted(CReader& reader, surface::RecordingSurface& surface) {
     EXPECT_EQ(reader.Draw(&screen, &surface, 0, none, nullptr, 0), 1);
     Lines out;
     for (const std::string& line : surface.lines()) {
-        if (line.find("fillPath") != std::string::npos) {
+        if (line.find("fillGlyph") != std::string::npos) {
             out.push_back(line);
         }
     }

@@ -353,8 +353,12 @@ class READER_EXPORT CReader {
     size_t curItem_ = 0;
     size_t cursor_ = 0;
     std::unique_ptr<surface::Surface> pageBitmap_;
-    /// What the current page draws, recorded once and replayed at each zoom and repaint.
+    /// What the current page draws, recorded when it is drawn again and replayed at each zoom
+    /// and repaint after that.
     std::unique_ptr<reader::pdf::DisplayList> displayList_;
+    /// Whether the current page was drawn: a page drawn once only (a command-line render, a
+    /// page leafed through) is not worth recording.
+    bool pageDrawn_ = false;
     /// The current page's text, read when first asked.
     std::optional<reader::PageText> pageText_;
     /// The fonts of the document's pages, loaded once as pages are drawn; they go with it.

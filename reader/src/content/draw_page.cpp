@@ -59,21 +59,23 @@ pdf::FontCache& CReader::pageFonts() {
 }
 
 // The page's visible box, turned by its rotation, lands on the surface with its top left at
-// the origin, at the reader's resolution. On screen the page is recorded once at one pixel a
-// point and replayed at each resolution; a printer gets the page's content run again, with
-// the printed annotations.
+// the origin, at the reader's resolution. On screen a page drawn a second time is recorded at
+// one pixel a point and replayed at each resolution from then on; a printer gets the page's
+// content run again, with the printed annotations.
 void CReader::drawPage(surface::Surface& dc, bool printing) {
     const pdf::PageEntry& page = pages_[size_t(currentPage_ - 1)];
     const auto content = [this] { return joinedContent(pageContents()); };
     pdf::SurfaceDevice surfaceDevice(dc);
     pdf::FilteredDevice device(surfaceDevice, {showGraph_ != 0, showPicture_ != 0});
     device.save();  // a clip the page leaves in force ends with it
-    if (!printing && !displayList_) {
+    const bool record = !printing && pageDrawn_;
+    pageDrawn_ = pageDrawn_ || !printing;
+    if (record && !displayList_) {
         displayList_ = std::make_unique<pdf::DisplayList>();
         pdf::renderPage(*document_, page, content(), *displayList_,
                         pdf::pageTransform(page, 72, 72), *optionalContent_, false, pageFonts());
     }
-    if (!printing && displayList_->complete()) {
+    if (record && displayList_->complete()) {
         displayList_->replay(device, surface::canvas::Matrix::scaling(double(dpiX_) / 72.0,
                                                                       double(dpiY_) / 72.0));
     } else {

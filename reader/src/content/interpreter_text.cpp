@@ -275,7 +275,8 @@ void Interpreter::showGlyph(Font& font, CharCode code) {
     if (mode >= 4 && text_.open) {
         text_.clipping = true;  // a clip mode clips at ET even when it shows nothing
     }
-    const Path* outline = font.outline(code);
+    const Font::Outline glyph = font.outline(code);
+    const Path* outline = glyph.path;
     if (outline == nullptr || outline->empty()) {
         return;  // no glyph, or one without ink such as a space
     }
@@ -289,8 +290,8 @@ void Interpreter::showGlyph(Font& font, CharCode code) {
     if (hidden_ == 0 && fill && !state_.fill.space->paintsNothing()) {
         composited(
             [&] {
-                device_.fillPath(*outline, FillRule::NonZero, textToUser * state_.ctm,
-                                 paintOf(state_.fill));
+                device_.fillGlyph(glyph.id, *outline, textToUser * state_.ctm,
+                                  paintOf(state_.fill));
             },
             reach);
     }
@@ -298,8 +299,8 @@ void Interpreter::showGlyph(Font& font, CharCode code) {
         // The line width is in user space: the outline goes there first.
         composited(
             [&] {
-                device_.strokePath(outline->transformed(textToUser), state_.stroke, state_.ctm,
-                                   paintOf(state_.strokeColour));
+                device_.strokeGlyph(outline->transformed(textToUser), state_.stroke,
+                                    state_.ctm, paintOf(state_.strokeColour));
             },
             reach ? std::optional(surface::canvas::RectF{
                         reach->left - state_.stroke.width, reach->top - state_.stroke.width,

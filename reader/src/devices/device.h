@@ -36,6 +36,22 @@ class Device {
                             const surface::canvas::StrokeStyle& style,
                             const surface::canvas::Matrix& ctm,
                             const surface::canvas::Paint& paint) = 0;
+    /// Fills a glyph's outline, with non-zero winding, as fillPath() does; `id` names the
+    /// outline for devices that keep what they make of it. Text is shown through these two
+    /// glyph calls, so that a device can tell it from the page's graphics.
+    virtual void fillGlyph(const surface::canvas::GlyphId& /*id*/,
+                           const surface::canvas::Path& outline,
+                           const surface::canvas::Matrix& ctm,
+                           const surface::canvas::Paint& paint) {
+        fillPath(outline, surface::canvas::FillRule::NonZero, ctm, paint);
+    }
+    /// Strokes a glyph's outline (in user space) as strokePath() does.
+    virtual void strokeGlyph(const surface::canvas::Path& outline,
+                             const surface::canvas::StrokeStyle& style,
+                             const surface::canvas::Matrix& ctm,
+                             const surface::canvas::Paint& paint) {
+        strokePath(outline, style, ctm, paint);
+    }
     /// Draws `image` mapped onto the unit square of user space (its top row at y = 1).
     virtual void drawImage(const surface::canvas::Image& image, const surface::canvas::Matrix& ctm,
                            double alpha, bool smooth) = 0;

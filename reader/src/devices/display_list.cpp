@@ -44,7 +44,21 @@ void DisplayList::fillPath(const Path& path, surface::canvas::FillRule rule, con
 void DisplayList::strokePath(const Path& path, const surface::canvas::StrokeStyle& style,
                              const Matrix& ctm, const surface::canvas::Paint& paint) {
     if (reserve(sizeOf(path) + style.dashes.size() * sizeof(double))) {
-        commands_.emplace_back(Stroke{path, style, ctm, paint});
+        commands_.emplace_back(Stroke{path, style, ctm, paint, false});
+    }
+}
+
+void DisplayList::fillGlyph(const surface::canvas::GlyphId& id, const Path& outline,
+                            const Matrix& ctm, const surface::canvas::Paint& paint) {
+    if (reserve(sizeOf(outline))) {
+        commands_.emplace_back(GlyphFill{id, outline, ctm, paint});
+    }
+}
+
+void DisplayList::strokeGlyph(const Path& outline, const surface::canvas::StrokeStyle& style,
+                              const Matrix& ctm, const surface::canvas::Paint& paint) {
+    if (reserve(sizeOf(outline) + style.dashes.size() * sizeof(double))) {
+        commands_.emplace_back(Stroke{outline, style, ctm, paint, true});
     }
 }
 
@@ -105,7 +119,14 @@ void DisplayList::replay(Device& device, const Matrix& then) const {
                            device.fillPath(c.path, c.rule, c.ctm * then, c.paint);
                        },
                        [&](const Stroke& c) {
-                           device.strokePath(c.path, c.style, c.ctm * then, c.paint);
+                           if (c.glyph) {
+                               device.strokeGlyph(c.path, c.style, c.ctm * then, c.paint);
+                           } else {
+                               device.strokePath(c.path, c.style, c.ctm * then, c.paint);
+                           }
+                       },
+                       [&](const GlyphFill& c) {
+                           device.fillGlyph(c.id, c.outline, c.ctm * then, c.paint);
                        },
                        [&](const Picture& c) {
                            const surface::canvas::Image image{c.width, c.height, c.stride,

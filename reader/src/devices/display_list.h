@@ -23,6 +23,12 @@ class DisplayList final : public Device {
     void strokePath(const surface::canvas::Path& path, const surface::canvas::StrokeStyle& style,
                     const surface::canvas::Matrix& ctm,
                     const surface::canvas::Paint& paint) override;
+    void fillGlyph(const surface::canvas::GlyphId& id, const surface::canvas::Path& outline,
+                   const surface::canvas::Matrix& ctm,
+                   const surface::canvas::Paint& paint) override;
+    void strokeGlyph(const surface::canvas::Path& outline,
+                     const surface::canvas::StrokeStyle& style, const surface::canvas::Matrix& ctm,
+                     const surface::canvas::Paint& paint) override;
     void drawImage(const surface::canvas::Image& image, const surface::canvas::Matrix& ctm,
                    double alpha, bool smooth) override;
     void fillGradient(const surface::canvas::Gradient& gradient,
@@ -63,6 +69,13 @@ class DisplayList final : public Device {
         surface::canvas::StrokeStyle style;
         surface::canvas::Matrix ctm;
         surface::canvas::Paint paint;
+        bool glyph = false;
+    };
+    struct GlyphFill {
+        surface::canvas::GlyphId id;
+        surface::canvas::Path outline;
+        surface::canvas::Matrix ctm;
+        surface::canvas::Paint paint;
     };
     struct Picture {
         std::vector<uint8_t> pixels;
@@ -99,8 +112,8 @@ class DisplayList final : public Device {
         surface::canvas::StrokeStyle style;
         surface::canvas::Matrix ctm;
     };
-    using Command = std::variant<Save, Restore, Fill, Stroke, Picture, Shade, Clip, GroupBegin,
-                                 GroupEnd, MaskBegin, MaskEnd, ClipStroke>;
+    using Command = std::variant<Save, Restore, Fill, Stroke, GlyphFill, Picture, Shade, Clip,
+                                 GroupBegin, GroupEnd, MaskBegin, MaskEnd, ClipStroke>;
 
     /// Counts `bytes` against the bound; false (and the list incomplete) past it.
     bool reserve(size_t bytes);

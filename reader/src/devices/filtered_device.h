@@ -1,5 +1,5 @@
 // A device that passes drawing on to another, leaving out what the reader's switches turn off:
-// the graphics (paths and shadings) or the pictures. Clips, groups and soft masks always pass,
+// the graphics (paths and shadings) or the pictures. Text, clips, groups and soft masks pass,
 // and so does everything drawn into a soft mask, so that what is shown stays clipped and masked
 // as the page means it.
 #pragma once
@@ -32,6 +32,16 @@ class FilteredDevice final : public Device {
         if (filter_.graphics || masks_ > 0) {
             target_.strokePath(path, style, ctm, paint);
         }
+    }
+    void fillGlyph(const surface::canvas::GlyphId& id, const surface::canvas::Path& outline,
+                   const surface::canvas::Matrix& ctm,
+                   const surface::canvas::Paint& paint) override {
+        target_.fillGlyph(id, outline, ctm, paint);
+    }
+    void strokeGlyph(const surface::canvas::Path& outline,
+                     const surface::canvas::StrokeStyle& style, const surface::canvas::Matrix& ctm,
+                     const surface::canvas::Paint& paint) override {
+        target_.strokeGlyph(outline, style, ctm, paint);
     }
     void drawImage(const surface::canvas::Image& image, const surface::canvas::Matrix& ctm,
                    double alpha, bool smooth) override {

@@ -45,6 +45,14 @@ void SurfaceDevice::fillPath(const surface::canvas::Path& path, surface::canvas:
     surface_.fillPath(path, rule, paint);
 }
 
+void SurfaceDevice::fillGlyph(const surface::canvas::GlyphId& id,
+                              const surface::canvas::Path& outline,
+                              const surface::canvas::Matrix& ctm,
+                              const surface::canvas::Paint& paint) {
+    surface_.setTransform(ctm);
+    surface_.fillGlyph(id, outline, paint);
+}
+
 void SurfaceDevice::strokePath(const surface::canvas::Path& path,
                                const surface::canvas::StrokeStyle& style,
                                const surface::canvas::Matrix& ctm,

@@ -17,6 +17,9 @@ class SurfaceDevice final : public Device {
     void restore() override;
     void fillPath(const surface::canvas::Path& path, surface::canvas::FillRule rule,
                   const surface::canvas::Matrix& ctm, const surface::canvas::Paint& paint) override;
+    void fillGlyph(const surface::canvas::GlyphId& id, const surface::canvas::Path& outline,
+                   const surface::canvas::Matrix& ctm,
+                   const surface::canvas::Paint& paint) override;
     void strokePath(const surface::canvas::Path& path, const surface::canvas::StrokeStyle& style,
                     const surface::canvas::Matrix& ctm,
                     const surface::canvas::Paint& paint) override;

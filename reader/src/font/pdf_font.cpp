@@ -1,6 +1,7 @@
 #include "font/pdf_font.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "xref/document.h"
 
@@ -146,9 +147,14 @@ uint32_t Font::glyphOf(CharCode code) const {
     return 0;
 }
 
-const surface::canvas::Path* Font::outline(CharCode code) {
+uint64_t Font::nextSerial() {
+    static std::atomic<uint64_t> serials{0};
+    return ++serials;
+}
+
+Font::Outline Font::outline(CharCode code) {
     if (program_ == nullptr || kind_ == Kind::kType3) {
-        return nullptr;
+        return {};
     }
     FontProgram* program = program_.get();
     uint64_t key = glyphOf(code);
@@ -164,13 +170,16 @@ const surface::canvas::Path* Font::outline(CharCode code) {
         }
     }
     if (key == 0) {
-        return nullptr;  // the missing glyph is not drawn
+        return {};  // the missing glyph is not drawn
     }
     auto found = outlines_.find(key);
     if (found == outlines_.end()) {
         found = outlines_.emplace(key, program->outline(uint32_t(key))).first;
     }
-    return found->second ? &*found->second : nullptr;
+    if (!found->second) {
+        return {};
+    }
+    return {&*found->second, {serial_, key}};
 }
 
 const std::vector<uint8_t>* Font::glyphProcedure(CharCode code, Document& document) {

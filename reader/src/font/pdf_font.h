@@ -61,9 +61,14 @@ class Font {
     /// The horizontal scale that fits an installed face's glyph to the document's width for
     /// `code`; 1 for a font's own program.
     double fit(CharCode code) const { return kind_ == Kind::kSimple ? fits_[code.code & 0xFF] : 1; }
-    /// The glyph's outline in text space per unit of font size (the em being 1); null when
-    /// the font has none for `code`. Outlines are kept once made.
-    const surface::canvas::Path* outline(CharCode code);
+    /// A glyph's outline and the name it goes by on surfaces.
+    struct Outline {
+        const surface::canvas::Path* path = nullptr;
+        surface::canvas::GlyphId id;
+    };
+    /// The glyph's outline in text space per unit of font size (the em being 1); a null path
+    /// when the font has none for `code`. Outlines are kept once made.
+    Outline outline(CharCode code);
 
     /// The text `code` stands for: what the font's ToUnicode CMap gives it; else the
     /// character of its glyph name in the encoding (simple and Type 3 fonts); else the code
@@ -147,6 +152,9 @@ class Font {
     std::vector<std::shared_ptr<FontProgram>> fallbacks_;
     /// By glyph, the fallback's number (from 1) above the glyph's 32 bits.
     std::unordered_map<uint64_t, std::optional<surface::canvas::Path>> outlines_;
+    /// Names this font's outlines apart from every other font's, for as long as the process runs.
+    uint64_t serial_ = nextSerial();
+    static uint64_t nextSerial();
 };
 
 }  // namespace reader::pdf

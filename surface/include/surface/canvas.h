@@ -187,6 +187,14 @@ struct Group {
     friend bool operator==(const Group&, const Group&) = default;
 };
 
+/// What names a glyph's outline for the life of the process: no two outlines share a name, so
+/// a surface may keep what it made of an outline (its coverage at a size, say) under it.
+struct GlyphId {
+    uint64_t font = 0;  ///< one per font program in use, never given again; 0 names nothing
+    uint64_t glyph = 0;
+    friend bool operator==(const GlyphId&, const GlyphId&) = default;
+};
+
 /// How a soft mask is made from the drawing between beginSoftMask() and endSoftMask().
 struct SoftMask {
     enum class Kind : uint8_t {

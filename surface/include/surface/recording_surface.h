@@ -52,6 +52,10 @@ class RecordingSurface : public Surface {
                     const canvas::Paint& paint) override;
     void doStrokePath(const canvas::Path& path, const canvas::StrokeStyle& style,
                       const canvas::Paint& paint) override;
+    /// "fillGlyph", then as a fill with non-zero winding; the glyph's name, which changes from
+    /// run to run, is left out.
+    void doFillGlyph(const canvas::GlyphId& id, const canvas::Path& outline,
+                     const canvas::Paint& paint) override;
     void doDrawImage(const canvas::Image& image, const canvas::Matrix& m, double alpha,
                      bool smooth) override;
     void doFillGradient(const canvas::Gradient& gradient, double alpha) override;

@@ -137,6 +137,10 @@ class Surface {
     /// Intersects the clip with the area stroking `path` in `style` would paint.
     void clipStroke(const canvas::Path& path, const canvas::StrokeStyle& style);
     void fillPath(const canvas::Path& path, canvas::FillRule rule, const canvas::Paint& paint);
+    /// Fills a glyph's outline (non-zero winding) as fillPath() does; `id` lets the surface
+    /// reuse what it made of the same outline at the same size.
+    void fillGlyph(const canvas::GlyphId& id, const canvas::Path& outline,
+                   const canvas::Paint& paint);
     void strokePath(const canvas::Path& path, const canvas::StrokeStyle& style,
                     const canvas::Paint& paint);
     /// Draws `image` mapped onto the unit square, its top row at y = 1 and its left column at
@@ -224,6 +228,10 @@ class Surface {
                             const canvas::Paint& paint) = 0;
     virtual void doStrokePath(const canvas::Path& path, const canvas::StrokeStyle& style,
                               const canvas::Paint& paint) = 0;
+    virtual void doFillGlyph(const canvas::GlyphId& /*id*/, const canvas::Path& outline,
+                             const canvas::Paint& paint) {
+        doFillPath(outline, canvas::FillRule::NonZero, paint);
+    }
     virtual void doDrawImage(const canvas::Image& image, const canvas::Matrix& m, double alpha,
                              bool smooth) = 0;
     /// The gradient has at least one stop, offsets in [0, 1] and non-decreasing.

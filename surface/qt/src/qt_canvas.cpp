@@ -8,6 +8,7 @@
 
 #include "canvas_layer.h"
 #include "canvas_qt.h"
+#include "glyph_masks.h"
 #include "image_reduction.h"
 #include "surface/qt_surface.h"
 
@@ -175,6 +176,29 @@ void QtSurface::doFillPath(const canvas::Path& path, canvas::FillRule rule,
                            const canvas::Paint& paint) {
     enterCanvas();
     painter_->fillPath(qtPath(path, rule), qtColor(paint));
+    leaveCanvas();
+}
+
+// Glyphs drawn on an image at a size worth keeping are composited from their kept pictures;
+// others (printers, hard edges, large text) are filled as outlines.
+void QtSurface::doFillGlyph(const canvas::GlyphId& id, const canvas::Path& outline,
+                            const canvas::Paint& paint) {
+    const QPaintDevice* target = painter_->device();
+    if (id.font == 0 || !antialias() || target == nullptr ||
+        target->devType() != QInternal::Image || painter_->viewTransformEnabled()) {
+        doFillPath(outline, canvas::FillRule::NonZero, paint);
+        return;
+    }
+    const QColor color = qtColor(paint);
+    const std::optional<PlacedGlyph> glyph = GlyphMasks::forThisThread().place(
+        id, outline, qtTransform(currentTransform()) * baseTransform_, color);
+    if (!glyph) {
+        doFillPath(outline, canvas::FillRule::NonZero, paint);
+        return;
+    }
+    enterCanvas();
+    painter_->setWorldTransform(QTransform());
+    painter_->drawImage(glyph->at, *glyph->picture);
     leaveCanvas();
 }
 

@@ -77,6 +77,8 @@ class QtSurface : public Surface {
                     const canvas::Paint& paint) override;
     void doStrokePath(const canvas::Path& path, const canvas::StrokeStyle& style,
                       const canvas::Paint& paint) override;
+    void doFillGlyph(const canvas::GlyphId& id, const canvas::Path& outline,
+                     const canvas::Paint& paint) override;
     void doDrawImage(const canvas::Image& image, const canvas::Matrix& m, double alpha,
                      bool smooth) override;
     void doFillGradient(const canvas::Gradient& gradient, double alpha) override;
